@@ -217,5 +217,15 @@ TEST_F(StationDb, TheFileSaysItsVersionAndRefusesWhatItCannotRead) {
     EXPECT_FALSE(StationDatabase::open((dir_ / "junk.db").string(), false, error));
 }
 
+// What the log and the messages show of a --db value: never a password.
+TEST(StationDatabaseName, HidesAUrlsPasswordAndLeavesFileNamesAlone) {
+    EXPECT_EQ(shownDatabaseName("postgresql://station:s3cr@t@db.example:5432/site"),
+              "postgresql://station:***@db.example:5432/site");
+    EXPECT_EQ(shownDatabaseName("postgres://db.example/site?user=st&password=x%40y&sslmode=require"),
+              "postgres://db.example/site?user=st&password=***&sslmode=require");
+    EXPECT_EQ(shownDatabaseName("postgresql://station@db.example/site"), "postgresql://station@db.example/site");
+    EXPECT_EQ(shownDatabaseName("C:\\data\\user:pw@site.db"), "C:\\data\\user:pw@site.db");
+}
+
 }  // namespace
 }  // namespace fw
